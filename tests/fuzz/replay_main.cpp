@@ -1,0 +1,40 @@
+// Runs every file of the given folders (or the given files) through the
+// target's entry point once, as libFuzzer does when handed a corpus.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+void replay(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::size_t count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path given = argv[i];
+        if (!std::filesystem::is_directory(given)) {
+            replay(given);
+            ++count;
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(given))
+            if (entry.is_regular_file()) {
+                replay(entry.path());
+                ++count;
+            }
+    }
+    std::printf("%zu inputs replayed\n", count);
+    return count > 0 ? 0 : 1;
+}
